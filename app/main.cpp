@@ -1,0 +1,19 @@
+// The program: wires the clock-seeded random source and the system's sound player into the game window.
+#include "clock_random_source.h"
+#include "form1.h"
+#include "qt_sound_player.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelmora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/zelmora.png")));
+
+    ClockRandomSource random;
+    QtSoundPlayer sound;
+    Form1 window(random, sound);
+    window.show();
+    return app.exec();
+}
