@@ -3,17 +3,16 @@
 
 #include "sound_player.h"
 
-#include <memory>
-
-class QSoundEffect;
+#include <QSoundEffect>
 
 class QtSoundPlayer final : public SoundPlayer {
 public:
-    QtSoundPlayer();
-    ~QtSoundPlayer() override;
-
     void play_sound(const std::string& name) override;
 
+    // The one effect that plays every cue; tests read its source, status and playing flag.
+    const QSoundEffect& effect() const { return effect_; }
+
 private:
-    std::unique_ptr<QSoundEffect> playing_;
+    QSoundEffect effect_;
+    quint64 requests_ = 0;
 };

@@ -1,1 +1,377 @@
-// placeholder
+// Tests of the system's sound player: where a cue's file is found, which files go to Qt, and what a request does.
+#include "cue_file.h"
+#include "qt_sound_player.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSoundEffect>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QByteArray little_endian_32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray little_endian_16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray chunk(const char* id, const QByteArray& body)
+{
+    return QByteArray(id, 4) + little_endian_32(quint32(body.size())) + body;
+}
+
+QByteArray format(quint16 tag, quint16 channels, quint16 bits)
+{
+    const quint32 rate = 8000;
+    const quint16 frame = channels * bits / 8;
+    return chunk("fmt ", little_endian_16(tag) + little_endian_16(channels) + little_endian_32(rate)
+                             + little_endian_32(rate * frame) + little_endian_16(frame)
+                             + little_endian_16(bits));
+}
+
+QByteArray riff(const QByteArray& chunks)
+{
+    return "RIFF" + little_endian_32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+QByteArray silence(qsizetype bytes)
+{
+    return QByteArray(bytes, '\0');
+}
+
+// A tenth of a second of 16-bit silence: a cue that plays and that nobody hears.
+QByteArray short_cue()
+{
+    return riff(format(1, 1, 16) + chunk("data", silence(1600)));
+}
+
+// Half a minute of silence, still playing whenever a test looks.
+QByteArray long_cue()
+{
+    return riff(format(1, 1, 16) + chunk("data", silence(8000 * 2 * 30)));
+}
+
+struct WavCase {
+    const char* what;
+    QByteArray bytes;
+    bool playable;
+};
+
+// The unplayable ones include every kind that Qt's WAV reader waits on forever.
+std::vector<WavCase> wav_cases()
+{
+    const QByteArray good = short_cue();
+    QByteArray big_endian = good;
+    big_endian.replace(0, 4, "RIFX");
+    return {
+        {"16-bit mono", good, true},
+        {"8-bit stereo", riff(format(1, 2, 8) + chunk("data", QByteArray(800, '\x80'))), true},
+        {"24-bit stereo", riff(format(1, 2, 24) + chunk("data", silence(1200))), true},
+        {"32-bit mono", riff(format(1, 1, 32) + chunk("data", silence(800))), true},
+        {"a 16 KiB chunk before the samples",
+         riff(format(1, 1, 16) + chunk("LIST", silence(16384 - 8)) + chunk("data", silence(800))), true},
+        {"an empty file", QByteArray(), false},
+        {"only the first four bytes", "RIFF", false},
+        {"text", "This file holds no sound at all, only some words.", false},
+        {"big-endian RIFX", big_endian, false},
+        {"32-bit float samples", riff(format(3, 1, 32) + chunk("data", silence(800))), false},
+        {"an extensible format header", riff(format(0xFFFE, 1, 16) + chunk("data", silence(800))), false},
+        {"samples before the format", riff(chunk("data", silence(800)) + format(1, 1, 16)), false},
+        {"no samples", riff(format(1, 1, 16)), false},
+        {"samples cut short", good.left(good.size() - 100), false},
+        {"half a sample at the end", riff(format(1, 1, 16) + chunk("data", silence(801))), false},
+        {"a chunk before the samples over 16 KiB",
+         riff(format(1, 1, 16) + chunk("LIST", silence(16384 - 7)) + chunk("data", silence(800))), false},
+    };
+}
+
+bool write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// Runs each test in an empty working directory of its own.
+class InEmptyWorkingDirectory : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(directory_.isValid());
+        previous_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(directory_.path()));
+    }
+
+    void TearDown() override { QDir::setCurrent(previous_); }
+
+    QString here(const QString& name) const { return QDir(directory_.path()).filePath(name); }
+
+private:
+    QTemporaryDir directory_;
+    QString previous_;
+};
+
+class CueLookup : public InEmptyWorkingDirectory {
+protected:
+    void TearDown() override
+    {
+        QFile::remove(next_to_program());
+        InEmptyWorkingDirectory::TearDown();
+    }
+
+    // Named after the process, since test processes run side by side in one program directory.
+    const QString name = QStringLiteral("CUE-%1.WAV").arg(QCoreApplication::applicationPid());
+
+    QString next_to_program() const { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
+};
+
+TEST_F(CueLookup, TakesTheWorkingDirectoryFirstAndLooksAgainAtEachRequest)
+{
+    EXPECT_TRUE(find_cue_file(name).isEmpty());
+
+    ASSERT_TRUE(write_file(next_to_program(), short_cue()));
+    EXPECT_EQ(canonical(find_cue_file(name)), canonical(next_to_program()));
+
+    ASSERT_TRUE(write_file(here(name), short_cue()));
+    EXPECT_EQ(canonical(find_cue_file(name)), canonical(here(name)));
+
+    ASSERT_TRUE(QFile::remove(here(name)));
+    EXPECT_EQ(canonical(find_cue_file(name)), canonical(next_to_program()));
+}
+
+TEST_F(CueLookup, PassesOverADirectoryOfTheCuesName)
+{
+    ASSERT_TRUE(QDir().mkdir(here(name)));
+    EXPECT_TRUE(find_cue_file(name).isEmpty());
+
+    ASSERT_TRUE(write_file(next_to_program(), short_cue()));
+    EXPECT_EQ(canonical(find_cue_file(name)), canonical(next_to_program()));
+}
+
+using PlayableWav = InEmptyWorkingDirectory;
+
+TEST_F(PlayableWav, AcceptsOnlyPcmFilesThatQtReadsToTheEnd)
+{
+    for (const WavCase& wav : wav_cases()) {
+        ASSERT_TRUE(write_file(here("CUE.WAV"), wav.bytes));
+        EXPECT_EQ(is_playable_wav(here("CUE.WAV")), wav.playable) << wav.what;
+    }
+    EXPECT_FALSE(is_playable_wav(here("MISSING.WAV")));
+    ASSERT_TRUE(QDir().mkdir(here("DIRECTORY.WAV")));
+    EXPECT_FALSE(is_playable_wav(here("DIRECTORY.WAV")));
+}
+
+// Collects what Qt logs while it lives.
+class MessageLog {
+public:
+    MessageLog()
+    {
+        messages.clear();
+        previous_ = qInstallMessageHandler(&MessageLog::record);
+    }
+    ~MessageLog() { qInstallMessageHandler(previous_); }
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    static inline QStringList messages;
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); }
+
+    QtMessageHandler previous_ = nullptr;
+};
+
+// Lets the event loop run until the condition holds; false when it still fails after a long while.
+bool settles(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer patience(20'000);
+    while (!condition() && !patience.hasExpired())
+        QTest::qWait(10);
+    return condition();
+}
+
+// Unit tests mostly run with no sound server, where a loaded cue reports ready and plays on
+// without end; with one, the cues are silent, and long where a test needs one still playing.
+class QtSoundPlayerTest : public InEmptyWorkingDirectory {
+protected:
+    void SetUp() override
+    {
+        InEmptyWorkingDirectory::SetUp();
+        // A request that blocks for good would stall the whole run; this ends it instead.
+        std::signal(SIGALRM, [](int) {
+            static const char message[] = "A sound request never returned.\n";
+            [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
+            _exit(EXIT_FAILURE);
+        });
+        alarm(120);
+    }
+
+    void TearDown() override
+    {
+        alarm(0);
+        InEmptyWorkingDirectory::TearDown();
+    }
+
+    bool ready(const QtSoundPlayer& player)
+    {
+        return settles([&] { return player.effect().status() == QSoundEffect::Ready; });
+    }
+};
+
+TEST_F(QtSoundPlayerTest, ReturnsBeforeTheCueHasLoadedAndPlaysItOnceLoaded)
+{
+    QtSoundPlayer player;
+    for (const WavCase& wav : wav_cases()) {
+        if (!wav.playable)
+            continue;
+        ASSERT_TRUE(write_file(here("CUE.WAV"), wav.bytes));
+
+        player.play_sound("CUE.WAV");
+
+        EXPECT_EQ(player.effect().status(), QSoundEffect::Loading) << wav.what;
+        EXPECT_TRUE(player.effect().isPlaying()) << wav.what;
+        EXPECT_EQ(canonical(player.effect().source().toLocalFile()), canonical(here("CUE.WAV"))) << wav.what;
+        EXPECT_TRUE(ready(player)) << wav.what;
+    }
+}
+
+TEST_F(QtSoundPlayerTest, StartsNothingAndSaysNothingForAMissingOrUnplayableCue)
+{
+    ASSERT_TRUE(QDir().mkdir(here("DIRECTORY.WAV")));
+    std::vector<std::string> names = {"MISSING.WAV", "DIRECTORY.WAV"};
+    for (const WavCase& wav : wav_cases()) {
+        if (wav.playable)
+            continue;
+        const std::string name = "CUE-" + std::to_string(names.size()) + ".WAV";
+        ASSERT_TRUE(write_file(here(QString::fromStdString(name)), wav.bytes));
+        names.push_back(name);
+    }
+    // Earlier tests' pending events are not this test's to log.
+    QCoreApplication::processEvents();
+
+    for (const std::string& name : names) {
+        QtSoundPlayer player;
+        MessageLog log;
+
+        EXPECT_NO_THROW(player.play_sound(name)) << name;
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(player.effect().isPlaying()) << name;
+        EXPECT_EQ(player.effect().status(), QSoundEffect::Null) << name;
+        EXPECT_TRUE(MessageLog::messages.isEmpty()) << name << ": " << MessageLog::messages.join('\n').toStdString();
+    }
+}
+
+TEST_F(QtSoundPlayerTest, ARequestEndsTheCueStillPlaying)
+{
+    ASSERT_TRUE(write_file(here("FIRST.WAV"), long_cue()));
+    ASSERT_TRUE(write_file(here("SECOND.WAV"), long_cue()));
+    QtSoundPlayer player;
+    player.play_sound("FIRST.WAV");
+    ASSERT_TRUE(ready(player));
+    ASSERT_TRUE(player.effect().isPlaying());
+
+    // Twice in quick succession, while the first cue plays and then while the second loads.
+    player.play_sound("SECOND.WAV");
+    player.play_sound("SECOND.WAV");
+    EXPECT_EQ(canonical(player.effect().source().toLocalFile()), canonical(here("SECOND.WAV")));
+    EXPECT_TRUE(ready(player));
+    EXPECT_TRUE(player.effect().isPlaying());
+
+    player.play_sound("MISSING.WAV");
+    EXPECT_FALSE(player.effect().isPlaying());
+}
+
+TEST_F(QtSoundPlayerTest, PlaysACueOnceAGoodFileTakesTheBadOnesPlace)
+{
+    struct BadCue {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    };
+    const std::vector<BadCue> bad_cues = {
+        {"missing", [](const QString&) { return true; }},
+        {"a directory", [](const QString& path) { return QDir().mkdir(path); }},
+        {"text", [](const QString& path) { return write_file(path, "no sound here"); }},
+        {"cut short", [](const QString& path) { return write_file(path, short_cue().left(100)); }},
+    };
+    const QString path = here("CUE.WAV");
+    const auto clear = [&] {
+        QDir().rmdir(path);
+        QFile::remove(path);
+        return !QFileInfo::exists(path);
+    };
+    for (const BadCue& bad : bad_cues) {
+        ASSERT_TRUE(clear() && bad.make(path)) << bad.what;
+        QtSoundPlayer player;
+        player.play_sound("CUE.WAV");
+        EXPECT_FALSE(player.effect().isPlaying()) << bad.what;
+
+        ASSERT_TRUE(clear() && write_file(path, short_cue())) << bad.what;
+        player.play_sound("CUE.WAV");
+        EXPECT_TRUE(ready(player)) << bad.what;
+    }
+}
+
+TEST_F(QtSoundPlayerTest, AFileThatCannotBeReadHoldsUpNoLaterCue)
+{
+    ASSERT_TRUE(write_file(here("GOOD.WAV"), short_cue()));
+    for (const WavCase& wav : wav_cases()) {
+        if (wav.playable)
+            continue;
+        ASSERT_TRUE(write_file(here("BAD.WAV"), wav.bytes));
+        QtSoundPlayer player;
+        player.play_sound("BAD.WAV");
+        player.play_sound("GOOD.WAV");
+        EXPECT_TRUE(ready(player)) << wav.what;
+
+        // Qt lets go of a loaded cue only once no load is in progress, so a load stuck on the
+        // bad file would block this request for good.
+        player.play_sound("GOOD.WAV");
+        EXPECT_TRUE(ready(player)) << wav.what;
+    }
+}
+
+TEST_F(QtSoundPlayerTest, PlaysAFileThatQtFailedToReadBefore)
+{
+    const QString path = here("CUE.WAV");
+    ASSERT_TRUE(write_file(path, "no sound here"));
+    QSoundEffect failed;
+    failed.setSource(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(settles([&] { return failed.status() == QSoundEffect::Error; }));
+
+    ASSERT_TRUE(write_file(path, short_cue()));
+    QtSoundPlayer player;
+    player.play_sound("CUE.WAV");
+
+    EXPECT_TRUE(ready(player));
+}
+
+} // namespace
