@@ -41,12 +41,15 @@ protected:
         for (std::size_t p = 0; p < 52; ++p)
             form.shown_rank[p] = static_cast<std::int16_t>(p / 4);
         form.cards_left = 52;
-        form.place_taken.fill(1);
     }
 
     void arrange(const Layout& layout)
     {
         form.dealt_card = layout;
+        // Where card 0 stands more than once, the places holding 0 are those that got no card.
+        const bool zero_dealt = std::count(layout.begin(), layout.end(), 0) == 1;
+        for (std::size_t p = 0; p < 52; ++p)
+            form.place_taken[p] = layout[p] != 0 || zero_dealt ? 1 : 0;
         form.разместить_картинки();
     }
 

@@ -40,7 +40,7 @@ std::string invariant_violations(const Form1& form)
             fail("card " + std::to_string(c) + " is shown_card " + std::to_string(seen[c]) + " times");
     }
 
-    if (form.cards_left != shown)
+    if (form.cards_left != shown || form.cards_left % 2 != 0)
         fail("cards_left " + std::to_string(form.cards_left) + " but " + std::to_string(shown)
              + " boxes shown");
 
@@ -65,13 +65,18 @@ std::string invariant_violations(const Form1& form)
         }
     }
 
+    std::array<int, 52> dealt{};
     for (std::size_t p = 0; p < 52; ++p) {
         const int taken = form.place_taken[p];
         const int card = form.dealt_card[p];
         if (taken != 0 && taken != 1)
             fail("place_taken(" + std::to_string(p) + ") is " + std::to_string(taken));
-        if (!is_place(card) || (taken == 0 && card != 0))
+        if (!is_place(card) || (taken == 0 && card != 0)) {
             fail("dealt_card(" + std::to_string(p) + ") is " + std::to_string(card));
+            continue;
+        }
+        if (taken == 1 && ++dealt[static_cast<std::size_t>(card)] > 1)
+            fail("card " + std::to_string(card) + " is dealt twice");
     }
 
     if (form.open_count < 0 || form.open_count > 10) {
