@@ -58,8 +58,6 @@ Form1::Form1(RandomSource& random, SoundPlayer& sound, QWidget* parent)
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setFocusPolicy(Qt::StrongFocus);
-        // The table's green is for the table, not for the buttons.
-        button->setPalette(QPalette());
     }
     setTabOrder(cmdNew, cmdHint);
     cmdNew->setFocus();
