@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ struct TriesCase {
     std::size_t draws;
     bool complete;
 };
+
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const TriesCase& test_case, std::ostream* out)
+{
+    *out << test_case.name;
+}
 
 class DealTries : public testing::TestWithParam<TriesCase> {};
 
@@ -111,6 +118,12 @@ struct CheckCase {
     Layout layout;
     bool complete;
 };
+
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const CheckCase& test_case, std::ostream* out)
+{
+    *out << test_case.name;
+}
 
 class LayoutCheck : public testing::TestWithParam<CheckCase> {};
 

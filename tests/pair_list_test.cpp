@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct PairListCase {
     std::string name;
     std::vector<float> values;
 };
+
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const PairListCase& test_case, std::ostream* out)
+{
+    *out << test_case.name;
+}
 
 class PairListProperties : public testing::TestWithParam<PairListCase> {};
 
@@ -81,6 +88,12 @@ struct PairListGolden {
     std::vector<float> values;
     std::vector<std::pair<std::size_t, int>> first_at;
 };
+
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const PairListGolden& test_case, std::ostream* out)
+{
+    *out << test_case.name;
+}
 
 class PairListOrder : public testing::TestWithParam<PairListGolden> {};
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,12 @@ struct NewGameCase {
     std::string name;
     void (*before)(Form1&);
 };
+
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const NewGameCase& test_case, std::ostream* out)
+{
+    *out << test_case.name;
+}
 
 class NewGame : public testing::TestWithParam<NewGameCase> {};
 

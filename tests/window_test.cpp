@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -31,6 +32,12 @@ struct GeometryCase {
     std::function<QWidget*(Form1&)> control;
     QRect pixels;
 };
+
+// Names the case in the test list instead of dumping its bytes.
+void PrintTo(const GeometryCase& test_case, std::ostream* out)
+{
+    *out << test_case.name;
+}
 
 class DesignGeometry : public Window, public testing::WithParamInterface<GeometryCase> {};
 
