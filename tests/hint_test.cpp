@@ -1,5 +1,6 @@
 // Tests of the hint: the search among the lowest cards of the columns and the button's two clicks.
 #include "form1.h"
+#include "hide_order.h"
 #include "invariants.h"
 #include "recording_sound.h"
 #include "scripted_random.h"
@@ -322,32 +323,6 @@ TEST(Hint, EveryFreshDealOffersAPair)
         EXPECT_TRUE(form.Image1[static_cast<std::size_t>(k2)]->isHidden()) << "seed " << seed;
     }
 }
-
-// Records the order in which the card boxes are hidden.
-class HideOrder final : public QObject {
-public:
-    explicit HideOrder(const Form1& form)
-        : boxes_(form.Image1)
-    {
-        for (ImageBox* box : boxes_)
-            box->installEventFilter(this);
-    }
-
-    std::vector<int> hidden;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide) {
-            const auto box = std::find(boxes_.begin(), boxes_.end(), watched);
-            hidden.push_back(static_cast<int>(box - boxes_.begin()));
-        }
-        return false;
-    }
-
-private:
-    std::array<ImageBox*, 52> boxes_;
-};
 
 // The button pressed as a user would, through the window: by the mouse, and from the keyboard
 // after moving the focus from "New" to "Hint".

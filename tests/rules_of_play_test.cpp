@@ -1,5 +1,6 @@
 // Tests of the rules of play: covering test, pick, taking pairs off, pick frame and applause.
 #include "form1.h"
+#include "hide_order.h"
 #include "recording_sound.h"
 #include "scripted_random.h"
 #include "table_dump.h"
@@ -288,32 +289,6 @@ TEST(RulesOfPlay, TheLastPairLeavesAnEmptyTableAndNothingElse)
     EXPECT_TRUE(table.pick().empty());
     EXPECT_EQ(table.random.reseeds, reseeds) << "no new deal starts";
 }
-
-// Records the order in which the card boxes are hidden.
-class HideOrder final : public QObject {
-public:
-    explicit HideOrder(const Form1& form)
-        : boxes_(form.Image1)
-    {
-        for (ImageBox* box : boxes_)
-            box->installEventFilter(this);
-    }
-
-    std::vector<int> hidden;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide) {
-            const auto box = std::find(boxes_.begin(), boxes_.end(), watched);
-            hidden.push_back(static_cast<int>(box - boxes_.begin()));
-        }
-        return false;
-    }
-
-private:
-    std::array<ImageBox*, 52> boxes_;
-};
 
 QRect box(const Form1& form, int p)
 {
