@@ -1,12 +1,16 @@
-// Tests of the system's sound player: where a cue's file is found, which files go to Qt, and what a request does.
+// Tests of the system's sound player: where a cue's file is found, which files go to Qt, what a
+// request does, and when the module that plays through Qt is loaded.
 #include "cue_file.h"
+#include "lazy_sound_player.h"
 #include "qt_sound_player.h"
+#include "recording_sound.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QSoundEffect>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,6 +23,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -372,6 +377,104 @@ TEST_F(QtSoundPlayerTest, PlaysAFileThatQtFailedToReadBefore)
     player.play_sound("CUE.WAV");
 
     EXPECT_TRUE(ready(player));
+}
+
+// The game's player with a module of the test's own, which records the requests it is handed.
+class LazySoundPlayerTest : public InEmptyWorkingDirectory {
+protected:
+    // Every cue that Qt cannot play, and names that stand for no file.
+    std::vector<std::string> unplayable_cues()
+    {
+        std::vector<std::string> names = {"MISSING.WAV", "DIRECTORY.WAV"};
+        EXPECT_TRUE(QDir().mkdir(here("DIRECTORY.WAV")));
+        for (const WavCase& wav : wav_cases()) {
+            if (wav.playable)
+                continue;
+            names.push_back("BAD-" + std::to_string(names.size()) + ".WAV");
+            EXPECT_TRUE(write_file(here(QString::fromStdString(names.back())), wav.bytes));
+        }
+        return names;
+    }
+
+    int loads = 0;
+    bool module_loads = true;
+    RecordingSound* module_player = nullptr;
+    LazySoundPlayer player{[this]() -> std::unique_ptr<SoundPlayer> {
+        ++loads;
+        if (!module_loads)
+            return nullptr;
+        auto made = std::make_unique<RecordingSound>();
+        module_player = made.get();
+        return made;
+    }};
+};
+
+TEST_F(LazySoundPlayerTest, LoadsNoModuleForACueThatCannotPlay)
+{
+    for (const std::string& name : unplayable_cues()) {
+        EXPECT_NO_THROW(player.play_sound(name)) << name;
+        EXPECT_EQ(loads, 0) << name;
+    }
+}
+
+TEST_F(LazySoundPlayerTest, LoadsTheModuleOnceAtTheFirstPlayableCueAndHandsItEveryRequest)
+{
+    const std::vector<std::string> unplayable = unplayable_cues();
+    player.play_sound("MISSING.WAV");
+    ASSERT_TRUE(write_file(here("CUE.WAV"), short_cue()));
+
+    player.play_sound("CUE.WAV");
+    ASSERT_EQ(loads, 1);
+    ASSERT_NE(module_player, nullptr);
+    EXPECT_EQ(module_player->played, std::vector<std::string>{"CUE.WAV"});
+
+    // The module's player ends the cue still playing at these, so they must reach it.
+    for (const std::string& name : unplayable)
+        player.play_sound(name);
+    player.play_sound("CUE.WAV");
+
+    std::vector<std::string> handed = {"CUE.WAV"};
+    handed.insert(handed.end(), unplayable.begin(), unplayable.end());
+    handed.push_back("CUE.WAV");
+    EXPECT_EQ(module_player->played, handed);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(LazySoundPlayerTest, AModuleThatDoesNotLoadIsTriedOnceAndPlaysNothing)
+{
+    module_loads = false;
+    ASSERT_TRUE(write_file(here("CUE.WAV"), short_cue()));
+    for (int request = 0; request < 3; ++request)
+        EXPECT_NO_THROW(player.play_sound("CUE.WAV")) << request;
+    EXPECT_EQ(loads, 1);
+}
+
+// The module's player is Qt's, and wants the same guard against a request that never returns.
+class SoundModuleTest : public QtSoundPlayerTest { };
+
+TEST_F(SoundModuleTest, TakesTheFirstPathThatHoldsTheModule)
+{
+    ASSERT_TRUE(write_file(here("libtext.so"), "no code here"));
+    const std::unique_ptr<SoundPlayer> loaded = load_sound_module(
+        {here("libmissing.so"), here("libtext.so"), QStringLiteral(SOUND_MODULE)});
+    const auto* qt_player = dynamic_cast<const QtSoundPlayer*>(loaded.get());
+    ASSERT_NE(qt_player, nullptr);
+
+    ASSERT_TRUE(write_file(here("CUE.WAV"), short_cue()));
+    loaded->play_sound("CUE.WAV");
+    EXPECT_TRUE(ready(*qt_player));
+}
+
+TEST_F(SoundModuleTest, GivesNoPlayerWhenNoPathHoldsTheModule)
+{
+    ASSERT_TRUE(write_file(here("libtext.so"), "no code here"));
+    // A library that loads but has no player to give.
+    const QString qt_core
+        = QDir(QLibraryInfo::path(QLibraryInfo::LibrariesPath)).filePath("libQt6Core.so.6");
+    ASSERT_TRUE(QFileInfo::exists(qt_core)) << qt_core.toStdString();
+
+    EXPECT_EQ(load_sound_module({}), nullptr);
+    EXPECT_EQ(load_sound_module({here("libmissing.so"), here("libtext.so"), qt_core}), nullptr);
 }
 
 } // namespace

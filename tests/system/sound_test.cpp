@@ -94,11 +94,14 @@ QString prepare(const Desktop& desktop, const QString& name, Cue cue, double len
             throw std::runtime_error("cannot make the directory " + in_work.toStdString());
         break;
     case Cue::wave_next_to_program: {
-        // A copy of the program, unchanged, in a directory of its own with the cue beside it.
+        // A copy of the program and its sound module, unchanged, in a directory of their own
+        // with the cue beside them.
         QDir bin(desktop.own_file(QStringLiteral("bin")));
         const QString copy = bin.filePath(QStringLiteral("zelmora"));
+        const QString module = QStringLiteral(ZELMORA_SOUND_MODULE);
         if (!QDir().mkpath(bin.path()) || !QFile::copy(program, copy)
-            || !QFile::setPermissions(copy, QFileInfo(program).permissions()))
+            || !QFile::setPermissions(copy, QFileInfo(program).permissions())
+            || !QFile::copy(module, bin.filePath(QFileInfo(module).fileName())))
             throw std::runtime_error("cannot copy the program to " + copy.toStdString());
         make_tone(desktop, bin.filePath(name), length);
         return copy;
