@@ -1,13 +1,16 @@
-// Draws the 52 card faces and the window icon into a folder; the PNG files it writes are kept in the tree.
+// Draws the 52 card faces and the window icon as the PNG files kept in the tree, and packs the
+// faces into the raw pixels the game embeds.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -69,16 +72,55 @@ QImage draw_icon()
     return icon;
 }
 
+// The game shares these bytes as its face objects without decoding them: each face in turn,
+// 59 x 95 pixels in QImage::Format_RGB32, in the byte order of the machine that builds the game,
+// rows top to bottom without padding.
+bool pack_faces(const QDir& faces, const QString& out_file)
+{
+    QSaveFile out(out_file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(out_file));
+        return false;
+    }
+    for (int c = 0; c < 52; ++c) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d.png", c);
+        const QImage face(faces.filePath(QString::fromLatin1(name)));
+        if (face.size() != QSize(face_width, face_height) || face.hasAlphaChannel()) {
+            std::fprintf(stderr, "make_assets: %s is not an opaque %d x %d face\n",
+                         qPrintable(faces.filePath(QString::fromLatin1(name))), face_width,
+                         face_height);
+            return false;
+        }
+        const QImage pixels = face.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < face_height; ++y)
+            out.write(reinterpret_cast<const char*>(pixels.constScanLine(y)), face_width * 4);
+    }
+    // A failed write leaves the earlier file, if any, in place of a torn one.
+    if (!out.commit()) {
+        std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(out_file));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--pack") == 0) {
+        return pack_faces(QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]))
+            ? 0
+            : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_assets <assets folder>\n");
+        std::fprintf(stderr, "usage: make_assets <assets folder>\n"
+                             "       make_assets --pack <faces folder> <out file>\n");
         return 2;
     }
+    // Drawing text needs the fonts of a GUI application; packing needs none.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral("faces")) || !out.mkpath(QStringLiteral("icon")))
         return 1;

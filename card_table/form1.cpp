@@ -4,9 +4,36 @@
 #include "design.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPalette>
+#include <QResource>
 
-#include <cstdio>
+#include <cstdint>
+
+namespace {
+
+// The build packs the faces as raw pixels: 59 x 95 each in QImage::Format_RGB32, one after the
+// other. Kept uncompressed in the program, they become the face objects without a copy.
+void share_faces(std::array<QPixmap, 52>& faces)
+{
+    constexpr int width = 59;
+    constexpr int height = 95;
+    constexpr qsizetype line_bytes = width * 4;
+    constexpr qsizetype face_bytes = line_bytes * height;
+    const QResource pack(QStringLiteral(":/faces.rgb32"));
+    // QImage reads the pixels as whole words, so they must lie on a word boundary.
+    if (pack.compressionAlgorithm() != QResource::NoCompression
+        || pack.size() != face_bytes * 52
+        || reinterpret_cast<std::uintptr_t>(pack.data()) % alignof(QRgb) != 0) {
+        qFatal("The card faces resource is not the pixels the build packs");
+    }
+    for (std::size_t c = 0; c < faces.size(); ++c) {
+        faces[c] = QPixmap::fromImage(QImage(pack.data() + face_bytes * static_cast<qsizetype>(c),
+                                             width, height, line_bytes, QImage::Format_RGB32));
+    }
+}
+
+} // namespace
 
 Form1::Form1(RandomSource& random, SoundPlayer& sound, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -25,11 +52,7 @@ Form1::Form1(RandomSource& random, SoundPlayer& sound, QWidget* parent)
     setPalette(table);
     setAutoFillBackground(true);
 
-    for (int c = 0; c < 52; ++c) {
-        char name[32];
-        std::snprintf(name, sizeof name, ":/faces/%02d.png", c);
-        faces_[static_cast<std::size_t>(c)].load(QString::fromLatin1(name));
-    }
+    share_faces(faces_);
 
     for (int p = 0; p < 52; ++p) {
         ImageBox* box = new ImageBox(this);
