@@ -7,6 +7,7 @@
 #include "seeded_random.h"
 #include "table_dump.h"
 #include "window_clicks.h"
+#include "zero_deal_table.h"
 
 #include <QEvent>
 #include <QTest>
@@ -21,56 +22,8 @@
 
 namespace {
 
-// A source that always yields 0 deals the pair list in rank order, each pair side by side at the
-// bottom of two columns; the rules-of-play tests pin this layout. Its lowest cards: the 2s at 50
-// and 51, the 5s at 42 and 43, the 7s at 44 and 45, and so on in pairs; 40 and 41 hold 2s too.
-struct Table {
-    ScriptedRandom random;
-    RecordingSound sound;
-    Form1 form{random, sound};
-
-    Table()
-    {
-        form.Form_Load();
-        sound.played.clear();
-    }
-
-    // Positions that play reaches only after many clicks are set directly: taking a card off does
-    // nothing but hide its box, and cards_left follows the count of shown boxes.
-    void keep_only(const std::vector<int>& places)
-    {
-        for (int p = 0; p < 52; ++p) {
-            if (std::find(places.begin(), places.end(), p) == places.end())
-                form.Image1[static_cast<std::size_t>(p)]->hide();
-        }
-        recount();
-    }
-
-    void take_off(const std::vector<int>& places)
-    {
-        for (const int p : places)
-            form.Image1[static_cast<std::size_t>(p)]->hide();
-        recount();
-    }
-
-    void recount()
-    {
-        form.cards_left = static_cast<std::int16_t>(
-            std::count_if(form.Image1.begin(), form.Image1.end(),
-                          [](const ImageBox* box) { return !box->isHidden(); }));
-    }
-
-    bool shown(int p) const { return !form.Image1[static_cast<std::size_t>(p)]->isHidden(); }
-
-    // Everything the button may change, for the checks that it changed nothing.
-    std::string state() const
-    {
-        const QRect frame = form.Shape1[0]->geometry();
-        const char* frame_state = form.Shape1[0]->isHidden() ? "hidden" : "shown";
-        return table_dump(form) + "frame " + frame_state + " at " + std::to_string(frame.x()) + ","
-            + std::to_string(frame.y()) + "\n" + std::to_string(sound.played.size()) + " cues\n";
-    }
-};
+// The zero deal's lowest cards, which the rules-of-play tests pin: the 2s at 50 and 51, the 5s
+// at 42 and 43, the 7s at 44 and 45, and so on in pairs; 40 and 41 hold 2s too.
 
 // Card numbers from the dump's notation: "Td" is the 10 of diamonds.
 int card(const std::string& name)

@@ -5,6 +5,7 @@
 #include "scripted_random.h"
 #include "table_dump.h"
 #include "window_clicks.h"
+#include "zero_deal_table.h"
 
 #include <QEvent>
 
@@ -33,64 +34,6 @@ bool contains(const std::vector<int>& places, int place)
     return std::find(places.begin(), places.end(), place) != places.end();
 }
 
-struct Table {
-    ScriptedRandom random;
-    RecordingSound sound;
-    Form1 form{random, sound};
-
-    Table()
-    {
-        form.Form_Load();
-        sound.played.clear();
-    }
-
-    // Positions that play reaches only after many clicks are set directly: taking a card off does
-    // nothing but hide its box, and cards_left follows the count of shown boxes.
-    void take_off(const std::vector<int>& places)
-    {
-        for (const int p : places)
-            form.Image1[static_cast<std::size_t>(p)]->hide();
-        recount();
-    }
-
-    void keep_only(const std::vector<int>& places)
-    {
-        for (int p = 0; p < 52; ++p) {
-            if (!contains(places, p))
-                form.Image1[static_cast<std::size_t>(p)]->hide();
-        }
-        recount();
-    }
-
-    void recount()
-    {
-        form.cards_left = static_cast<std::int16_t>(
-            std::count_if(form.Image1.begin(), form.Image1.end(),
-                          [](const ImageBox* box) { return !box->isHidden(); }));
-    }
-
-    bool shown(int p) const { return !form.Image1[static_cast<std::size_t>(p)]->isHidden(); }
-
-    bool frame_on(int p) const
-    {
-        return !form.Shape1[0]->isHidden()
-            && form.Shape1[0]->geometry() == form.Image1[static_cast<std::size_t>(p)]->geometry();
-    }
-
-    std::vector<int> pick() const
-    {
-        return {form.picked.begin(), form.picked.begin() + form.picked_count};
-    }
-
-    // Everything a click may change, for the checks that a click changed nothing.
-    std::string state() const
-    {
-        const QRect frame = form.Shape1[0]->geometry();
-        const char* frame_state = form.Shape1[0]->isHidden() ? "hidden" : "shown";
-        return table_dump(form) + "frame " + frame_state + " at " + std::to_string(frame.x()) + ","
-            + std::to_string(frame.y()) + "\n" + std::to_string(sound.played.size()) + " cues\n";
-    }
-};
 
 TEST(RulesOfPlay, TheFixtureDealIsTheOneTheTestsAssume)
 {
