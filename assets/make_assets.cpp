@@ -1,5 +1,7 @@
 // Draws the 52 card faces and the window icon as the PNG files kept in the tree, and packs the
 // faces into the raw pixels the game embeds.
+#include "face_pack.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -14,8 +16,8 @@
 
 namespace {
 
-constexpr int face_width = 59;
-constexpr int face_height = 95;
+constexpr int face_width = face_pack::width;
+constexpr int face_height = face_pack::height;
 
 const std::array<const char*, 13> rank_labels{"2", "3", "4", "5", "6", "7", "8", "9", "10",
                                               "J", "D", "K", "A"};
@@ -72,9 +74,8 @@ QImage draw_icon()
     return icon;
 }
 
-// The game shares these bytes as its face objects without decoding them: each face in turn,
-// 59 x 95 pixels in QImage::Format_RGB32, in the byte order of the machine that builds the game,
-// rows top to bottom without padding.
+// The game shares these bytes as its face objects without decoding them: each face in turn, in
+// the byte order of the machine that builds the game, rows top to bottom without padding.
 bool pack_faces(const QDir& faces, const QString& out_file)
 {
     QSaveFile out(out_file);
@@ -82,7 +83,7 @@ bool pack_faces(const QDir& faces, const QString& out_file)
         std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(out_file));
         return false;
     }
-    for (int c = 0; c < 52; ++c) {
+    for (int c = 0; c < face_pack::count; ++c) {
         char name[32];
         std::snprintf(name, sizeof name, "%02d.png", c);
         const QImage face(faces.filePath(QString::fromLatin1(name)));
@@ -92,9 +93,9 @@ bool pack_faces(const QDir& faces, const QString& out_file)
                          face_height);
             return false;
         }
-        const QImage pixels = face.convertToFormat(QImage::Format_RGB32);
+        const QImage pixels = face.convertToFormat(face_pack::format);
         for (int y = 0; y < face_height; ++y)
-            out.write(reinterpret_cast<const char*>(pixels.constScanLine(y)), face_width * 4);
+            out.write(reinterpret_cast<const char*>(pixels.constScanLine(y)), face_pack::line_bytes);
     }
     // A failed write leaves the earlier file, if any, in place of a torn one.
     if (!out.commit()) {

@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "design.h"
+#include "face_pack.h"
 
 #include <QIcon>
 #include <QImage>
@@ -12,24 +13,21 @@
 
 namespace {
 
-// The build packs the faces as raw pixels: 59 x 95 each in QImage::Format_RGB32, one after the
-// other. Kept uncompressed in the program, they become the face objects without a copy.
+// The build packs the faces as raw pixels, one after the other. Kept uncompressed in the program,
+// they become the face objects without a copy.
 void share_faces(std::array<QPixmap, 52>& faces)
 {
-    constexpr int width = 59;
-    constexpr int height = 95;
-    constexpr qsizetype line_bytes = width * 4;
-    constexpr qsizetype face_bytes = line_bytes * height;
-    const QResource pack(QStringLiteral(":/faces.rgb32"));
+    const QResource pack(QString::fromLatin1(face_pack::resource));
     // QImage reads the pixels as whole words, so they must lie on a word boundary.
     if (pack.compressionAlgorithm() != QResource::NoCompression
-        || pack.size() != face_bytes * 52
+        || pack.size() != face_pack::face_bytes * face_pack::count
         || reinterpret_cast<std::uintptr_t>(pack.data()) % alignof(QRgb) != 0) {
         qFatal("The card faces resource is not the pixels the build packs");
     }
     for (std::size_t c = 0; c < faces.size(); ++c) {
-        faces[c] = QPixmap::fromImage(QImage(pack.data() + face_bytes * static_cast<qsizetype>(c),
-                                             width, height, line_bytes, QImage::Format_RGB32));
+        faces[c] = QPixmap::fromImage(
+            QImage(pack.data() + face_pack::face_bytes * static_cast<qsizetype>(c), face_pack::width,
+                   face_pack::height, face_pack::line_bytes, face_pack::format));
     }
 }
 
