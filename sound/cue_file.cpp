@@ -1,4 +1,5 @@
-// Finds the file a sound cue names and tells whether Qt Multimedia can load it in full.
+// Finds the file a sound cue names and reads it once, keeping it only when Qt Multimedia plays it
+// safely.
 #include "cue_file.h"
 
 #include <QCoreApplication>
@@ -7,34 +8,63 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Qt's WAV reader skips a chunk it does not use with one read of at most 16 KiB and then
 // waits for the rest of it forever.
 constexpr qint64 longest_skipped_chunk = 16384;
+// Real files carry a few short chunks before their samples; this bounds what is read for them.
+constexpr qint64 longest_header = 65536;
 
+constexpr qint64 riff_header_size = 12;
 constexpr qint64 chunk_header_size = 8;
 constexpr qint64 pcm_format_size = 16;
 constexpr quint16 pcm_format_tag = 1;
 
-// The bytes of one frame of the PCM format chunk that starts at the file's position, or 0
-// when the format is not PCM with a sample size Qt reads.
-int pcm_frame_bytes(QFile& file, qint64 length)
+struct PcmFormat {
+    int frame_bytes = 0;
+    qint64 longest_samples = 0;
+};
+
+// The frame size and the longest samples of a PCM format chunk's body; no frame when it is not a
+// format that Qt plays.
+PcmFormat pcm_format(const QByteArray& format)
 {
-    char format[pcm_format_size];
-    if (length < pcm_format_size || file.read(format, pcm_format_size) != pcm_format_size)
-        return 0;
-    const auto tag = qFromLittleEndian<quint16>(format);
-    const auto channels = qFromLittleEndian<quint16>(format + 2);
-    const auto rate = qFromLittleEndian<quint32>(format + 4);
-    const auto bits = qFromLittleEndian<quint16>(format + 14);
-    if (tag != pcm_format_tag || channels == 0 || rate == 0)
-        return 0;
+    if (format.size() < pcm_format_size)
+        return {};
+    const auto tag = qFromLittleEndian<quint16>(format.constData());
+    const auto channels = qFromLittleEndian<quint16>(format.constData() + 2);
+    const auto rate = qFromLittleEndian<quint32>(format.constData() + 4);
+    const auto bits = qFromLittleEndian<quint16>(format.constData() + 14);
+    if (tag != pcm_format_tag || channels == 0 || channels > cue_limits::most_channels)
+        return {};
+    if (rate < cue_limits::lowest_rate || rate > cue_limits::highest_rate)
+        return {};
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return 0;
-    return channels * bits / 8;
+        return {};
+    return {channels * bits / 8,
+            bits == 24 ? cue_limits::longest_24_bit_samples : cue_limits::longest_samples};
+}
+
+// Opens without waiting, so that a pipe put in the file's place cannot hold the window up, and
+// takes only a regular file.
+bool open_regular_file(QFile& file, const QString& path)
+{
+    const int descriptor
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -52,34 +82,45 @@ QString find_cue_file(const QString& name)
 // Qt 6.4's reader waits for good on a file that ends early, and the next sound Qt lets go of
 // then blocks the program for good too; so the chunks are walked here as that reader walks
 // them (without the pad byte after an odd length), and only a file it reads to the end passes.
-bool is_playable_wav(const QString& path)
+QByteArray read_playable_wav(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    char riff[12];
-    if (file.read(riff, sizeof riff) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0
-        || std::memcmp(riff + 8, "WAVE", 4) != 0)
-        return false;
-    int frame_bytes = 0;
+    QFile file;
+    if (!open_regular_file(file, path))
+        return {};
+    QByteArray bytes = file.read(riff_header_size);
+    if (bytes.size() != riff_header_size || !bytes.startsWith("RIFF")
+        || bytes.sliced(8) != "WAVE")
+        return {};
+    PcmFormat pcm;
     for (;;) {
-        char header[chunk_header_size];
-        if (file.read(header, chunk_header_size) != chunk_header_size)
-            return false;
-        const qint64 length = qFromLittleEndian<quint32>(header + 4);
-        const qint64 body = file.pos();
-        if (length > file.size() - body)
-            return false;
-        if (frame_bytes > 0 && std::memcmp(header, "data", 4) == 0)
-            return length > 0 && length % frame_bytes == 0;
-        if (chunk_header_size + length > longest_skipped_chunk)
-            return false;
-        if (frame_bytes == 0 && std::memcmp(header, "fmt ", 4) == 0) {
-            frame_bytes = pcm_frame_bytes(file, length);
-            if (frame_bytes == 0)
-                return false;
+        const QByteArray header = file.read(chunk_header_size);
+        if (header.size() != chunk_header_size)
+            return {};
+        const qint64 length = qFromLittleEndian<quint32>(header.constData() + 4);
+        const bool samples = pcm.frame_bytes > 0 && header.startsWith("data");
+        if (samples && (length == 0 || length > pcm.longest_samples || length % pcm.frame_bytes != 0))
+            return {};
+        if (!samples
+            && (chunk_header_size + length > longest_skipped_chunk
+                || bytes.size() + chunk_header_size + length > longest_header))
+            return {};
+        bytes += header;
+        const qsizetype body = bytes.size();
+        bytes.resize(body + length);
+        if (file.read(bytes.data() + body, length) != length)
+            return {};
+        if (samples)
+            return bytes;
+        if (pcm.frame_bytes == 0 && header.startsWith("fmt ")) {
+            pcm = pcm_format(bytes.sliced(body));
+            if (pcm.frame_bytes == 0)
+                return {};
         }
-        if (!file.seek(body + length))
-            return false;
     }
+}
+
+QByteArray read_playable_cue(const std::string& name)
+{
+    const QString path = find_cue_file(QString::fromLocal8Bit(name.c_str()));
+    return path.isEmpty() ? QByteArray() : read_playable_wav(path);
 }

@@ -45,8 +45,7 @@ LazySoundPlayer::LazySoundPlayer(Loader load)
 void LazySoundPlayer::play_sound(const std::string& name)
 {
     if (!player_ && load_) {
-        const QString path = find_cue_file(QString::fromLocal8Bit(name.c_str()));
-        if (path.isEmpty() || !is_playable_wav(path))
+        if (read_playable_cue(name).isEmpty())
             return;
         player_ = std::exchange(load_, nullptr)();
     }

@@ -1,9 +1,12 @@
 // The system's sound player: plays a WAV cue through Qt Multimedia without waiting for it.
 #pragma once
 
+#include "sealed_cue.h"
 #include "sound_player.h"
 
 #include <QSoundEffect>
+
+#include <memory>
 
 class QtSoundPlayer final : public SoundPlayer {
 public:
@@ -13,6 +16,8 @@ public:
     const QSoundEffect& effect() const { return effect_; }
 
 private:
+    // The bytes of the effect's source, kept until Qt has read them.
+    std::unique_ptr<SealedCue> cue_;
     QSoundEffect effect_;
     quint64 requests_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "lazy_sound_player.h"
 #include "qt_sound_player.h"
 #include "recording_sound.h"
+#include "wav_bytes.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -25,59 +26,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-QByteArray little_endian_32(quint32 value)
+// Half a minute or more of silence, still playing whenever a test looks.
+QByteArray long_cue(int seconds = 30)
 {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray little_endian_16(quint16 value)
-{
-    QByteArray bytes(2, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray chunk(const char* id, const QByteArray& body)
-{
-    return QByteArray(id, 4) + little_endian_32(quint32(body.size())) + body;
-}
-
-QByteArray format(quint16 tag, quint16 channels, quint16 bits)
-{
-    const quint32 rate = 8000;
-    const quint16 frame = channels * bits / 8;
-    return chunk("fmt ", little_endian_16(tag) + little_endian_16(channels) + little_endian_32(rate)
-                             + little_endian_32(rate * frame) + little_endian_16(frame)
-                             + little_endian_16(bits));
-}
-
-QByteArray riff(const QByteArray& chunks)
-{
-    return "RIFF" + little_endian_32(quint32(4 + chunks.size())) + "WAVE" + chunks;
-}
-
-QByteArray silence(qsizetype bytes)
-{
-    return QByteArray(bytes, '\0');
-}
-
-// A tenth of a second of 16-bit silence: a cue that plays and that nobody hears.
-QByteArray short_cue()
-{
-    return riff(format(1, 1, 16) + chunk("data", silence(1600)));
-}
-
-// Half a minute of silence, still playing whenever a test looks.
-QByteArray long_cue()
-{
-    return riff(format(1, 1, 16) + chunk("data", silence(8000 * 2 * 30)));
+    return tone(1, 16, 8000, 8000 * 2 * seconds);
 }
 
 struct WavCase {
@@ -86,17 +44,31 @@ struct WavCase {
     bool playable;
 };
 
-// The unplayable ones include every kind that Qt's WAV reader waits on forever.
+using cue_limits::highest_rate;
+using cue_limits::longest_24_bit_samples;
+using cue_limits::longest_samples;
+using cue_limits::lowest_rate;
+using cue_limits::most_channels;
+
+// The unplayable ones include every kind that Qt's WAV reader waits on forever, or that Qt's
+// sound output divides by zero on, and every one that takes Qt long to read.
 std::vector<WavCase> wav_cases()
 {
     const QByteArray good = short_cue();
     QByteArray big_endian = good;
     big_endian.replace(0, 4, "RIFX");
+    QByteArray twelve_bits = good;
+    twelve_bits[34] = 12;
     return {
         {"16-bit mono", good, true},
         {"8-bit stereo", riff(format(1, 2, 8) + chunk("data", QByteArray(800, '\x80'))), true},
-        {"24-bit stereo", riff(format(1, 2, 24) + chunk("data", silence(1200))), true},
-        {"32-bit mono", riff(format(1, 1, 32) + chunk("data", silence(800))), true},
+        {"24-bit stereo", tone(2, 24, 8000, 1200), true},
+        {"32-bit mono", tone(1, 32, 8000, 800), true},
+        {"the lowest rate", tone(1, 16, lowest_rate, 200), true},
+        {"the highest rate", tone(2, 16, highest_rate, 4000), true},
+        {"the most channels", tone(most_channels, 16, 48000, 1600), true},
+        {"the longest samples", tone(1, 8, 8000, longest_samples), true},
+        {"the longest 24-bit samples", tone(1, 24, 8000, longest_24_bit_samples / 3 * 3), true},
         {"a 16 KiB chunk before the samples",
          riff(format(1, 1, 16) + chunk("LIST", silence(16384 - 8)) + chunk("data", silence(800))), true},
         {"an empty file", QByteArray(), false},
@@ -105,12 +77,30 @@ std::vector<WavCase> wav_cases()
         {"big-endian RIFX", big_endian, false},
         {"32-bit float samples", riff(format(3, 1, 32) + chunk("data", silence(800))), false},
         {"an extensible format header", riff(format(0xFFFE, 1, 16) + chunk("data", silence(800))), false},
+        {"12-bit samples", twelve_bits, false},
+        {"no channels", tone(0, 16, 8000, 800), false},
+        {"one channel too many", tone(most_channels + 1, 16, 48000, 1800), false},
+        {"a rate of 1 Hz", tone(1, 16, 1, 800), false},
+        {"a rate of 49 Hz", tone(1, 8, 49, 800), false},
+        {"a rate of 50 Hz", tone(1, 8, 50, 800), false},
+        {"a rate just under the lowest", tone(1, 16, lowest_rate - 1, 200), false},
+        {"a rate just over the highest", tone(2, 16, highest_rate + 1, 4000), false},
+        {"the largest rate the header holds", tone(1, 16, 0xFFFFFFFF, 800), false},
+        {"a byte of samples over the longest", tone(1, 8, 8000, longest_samples + 1), false},
+        {"a sample over the longest 24-bit samples",
+         tone(1, 24, 8000, longest_24_bit_samples / 3 * 3 + 3), false},
         {"samples before the format", riff(chunk("data", silence(800)) + format(1, 1, 16)), false},
         {"no samples", riff(format(1, 1, 16)), false},
+        {"an empty run of samples", tone(1, 16, 8000, 0), false},
         {"samples cut short", good.left(good.size() - 100), false},
         {"half a sample at the end", riff(format(1, 1, 16) + chunk("data", silence(801))), false},
         {"a chunk before the samples over 16 KiB",
          riff(format(1, 1, 16) + chunk("LIST", silence(16384 - 7)) + chunk("data", silence(800))), false},
+        {"chunks before the samples over 64 KiB in all",
+         riff(format(1, 1, 16) + chunk("LIST", silence(16000)) + chunk("LIST", silence(16000))
+              + chunk("LIST", silence(16000)) + chunk("LIST", silence(16000))
+              + chunk("LIST", silence(2000)) + chunk("data", silence(800))),
+         false},
     };
 }
 
@@ -183,15 +173,48 @@ TEST_F(CueLookup, PassesOverADirectoryOfTheCuesName)
 
 using PlayableWav = InEmptyWorkingDirectory;
 
-TEST_F(PlayableWav, AcceptsOnlyPcmFilesThatQtReadsToTheEnd)
+TEST_F(PlayableWav, KeepsOnlyPcmFilesThatQtReadsToTheEndQuickly)
 {
     for (const WavCase& wav : wav_cases()) {
         ASSERT_TRUE(write_file(here("CUE.WAV"), wav.bytes));
-        EXPECT_EQ(is_playable_wav(here("CUE.WAV")), wav.playable) << wav.what;
+        EXPECT_EQ(read_playable_wav(here("CUE.WAV")), wav.playable ? wav.bytes : QByteArray())
+            << wav.what;
     }
-    EXPECT_FALSE(is_playable_wav(here("MISSING.WAV")));
+    EXPECT_TRUE(read_playable_wav(here("MISSING.WAV")).isEmpty());
     ASSERT_TRUE(QDir().mkdir(here("DIRECTORY.WAV")));
-    EXPECT_FALSE(is_playable_wav(here("DIRECTORY.WAV")));
+    EXPECT_TRUE(read_playable_wav(here("DIRECTORY.WAV")).isEmpty());
+}
+
+TEST_F(PlayableWav, KeepsNothingOfAFileAfterItsSamples)
+{
+    const QByteArray cue = short_cue();
+    ASSERT_TRUE(write_file(here("CUE.WAV"), cue + chunk("LIST", silence(100000))));
+    EXPECT_EQ(read_playable_wav(here("CUE.WAV")), cue);
+}
+
+// Samples of 2 GiB and more make Qt's byte count overflow; sparse files give the sizes at once.
+TEST_F(PlayableWav, RefusesHugeSamplesWithoutReadingThem)
+{
+    for (const quint32 samples : {0x7FFFFFFEu, 0x80000000u, 0xC0000000u, 0xFFFFFFFEu}) {
+        const QByteArray header
+            = riff(format(1, 2, 16) + chunk("data", QByteArray())).left(44);
+        QByteArray sized = header;
+        qToLittleEndian(samples, sized.data() + 40);
+        QFile file(here("HUGE.WAV"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(sized), sized.size());
+        ASSERT_TRUE(file.resize(sized.size() + samples)) << samples;
+        file.close();
+
+        EXPECT_TRUE(read_playable_wav(here("HUGE.WAV")).isEmpty()) << samples;
+    }
+}
+
+// A pipe opened for reading waits for a writer, and would hold the window up until one came.
+TEST_F(PlayableWav, RefusesAPipeWithoutWaitingForIt)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(here("PIPE.WAV")).constData(), 0600), 0);
+    EXPECT_TRUE(read_playable_wav(here("PIPE.WAV")).isEmpty());
 }
 
 // Collects what Qt logs while it lives.
@@ -249,6 +272,13 @@ protected:
     {
         return settles([&] { return player.effect().status() == QSoundEffect::Ready; });
     }
+
+    // What Qt reads at the effect's source.
+    static QByteArray source_bytes(const QtSoundPlayer& player)
+    {
+        QFile file(player.effect().source().toLocalFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 TEST_F(QtSoundPlayerTest, ReturnsBeforeTheCueHasLoadedAndPlaysItOnceLoaded)
@@ -263,7 +293,7 @@ TEST_F(QtSoundPlayerTest, ReturnsBeforeTheCueHasLoadedAndPlaysItOnceLoaded)
 
         EXPECT_EQ(player.effect().status(), QSoundEffect::Loading) << wav.what;
         EXPECT_TRUE(player.effect().isPlaying()) << wav.what;
-        EXPECT_EQ(canonical(player.effect().source().toLocalFile()), canonical(here("CUE.WAV"))) << wav.what;
+        EXPECT_EQ(source_bytes(player), wav.bytes) << wav.what;
         EXPECT_TRUE(ready(player)) << wav.what;
     }
 }
@@ -298,7 +328,7 @@ TEST_F(QtSoundPlayerTest, StartsNothingAndSaysNothingForAMissingOrUnplayableCue)
 TEST_F(QtSoundPlayerTest, ARequestEndsTheCueStillPlaying)
 {
     ASSERT_TRUE(write_file(here("FIRST.WAV"), long_cue()));
-    ASSERT_TRUE(write_file(here("SECOND.WAV"), long_cue()));
+    ASSERT_TRUE(write_file(here("SECOND.WAV"), long_cue(31)));
     QtSoundPlayer player;
     player.play_sound("FIRST.WAV");
     ASSERT_TRUE(ready(player));
@@ -307,7 +337,7 @@ TEST_F(QtSoundPlayerTest, ARequestEndsTheCueStillPlaying)
     // Twice in quick succession, while the first cue plays and then while the second loads.
     player.play_sound("SECOND.WAV");
     player.play_sound("SECOND.WAV");
-    EXPECT_EQ(canonical(player.effect().source().toLocalFile()), canonical(here("SECOND.WAV")));
+    EXPECT_EQ(source_bytes(player), long_cue(31));
     EXPECT_TRUE(ready(player));
     EXPECT_TRUE(player.effect().isPlaying());
 
@@ -362,6 +392,36 @@ TEST_F(QtSoundPlayerTest, AFileThatCannotBeReadHoldsUpNoLaterCue)
         player.play_sound("GOOD.WAV");
         EXPECT_TRUE(ready(player)) << wav.what;
     }
+}
+
+// A file cut short between the check and Qt's read would leave Qt waiting for good, and with it
+// every later request.
+TEST_F(QtSoundPlayerTest, PlaysTheBytesItCheckedWhateverTheFileBecomesAfterwards)
+{
+    const QString path = here("CUE.WAV");
+    ASSERT_TRUE(write_file(path, long_cue()));
+    QtSoundPlayer player;
+    player.play_sound("CUE.WAV");
+    ASSERT_TRUE(write_file(path, long_cue().left(100)));
+
+    EXPECT_TRUE(ready(player));
+    EXPECT_EQ(source_bytes(player), long_cue());
+    ASSERT_TRUE(write_file(here("NEXT.WAV"), short_cue()));
+    player.play_sound("NEXT.WAV");
+    EXPECT_TRUE(ready(player));
+}
+
+TEST_F(QtSoundPlayerTest, NoOneCanChangeTheBytesQtReads)
+{
+    ASSERT_TRUE(write_file(here("CUE.WAV"), short_cue()));
+    QtSoundPlayer player;
+    player.play_sound("CUE.WAV");
+
+    QFile source(player.effect().source().toLocalFile());
+    EXPECT_FALSE(source.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && source.write("noise") > 0);
+    EXPECT_FALSE(source.resize(0));
+    EXPECT_EQ(source_bytes(player), short_cue());
+    EXPECT_TRUE(ready(player));
 }
 
 TEST_F(QtSoundPlayerTest, PlaysAFileThatQtFailedToReadBefore)

@@ -218,7 +218,12 @@ void Game::request_close()
 
 bool Game::wait_for_exit()
 {
-    return process().waitForFinished(static_cast<int>(std::chrono::milliseconds(patience).count()));
+    return wait_for_exit(patience);
+}
+
+bool Game::wait_for_exit(std::chrono::milliseconds within)
+{
+    return process().waitForFinished(static_cast<int>(within.count()));
 }
 
 std::pair<int, int> play_to_last_pair(Game& game, const TableView& start)

@@ -7,6 +7,7 @@
 
 #include <QRect>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@ public:
     void request_close();
     // Waits for the program to end; false when it still runs.
     bool wait_for_exit();
+    bool wait_for_exit(std::chrono::milliseconds within);
     QProcess& process() { return program_.process(); }
 
 private:

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QtEndian>
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -15,7 +17,7 @@
 
 namespace {
 
-enum class Cue { wave, missing, corrupt, directory, wave_next_to_program };
+enum class Cue { wave, missing, corrupt, directory, wave_next_to_program, rate_of_one_hertz, two_gib_of_samples };
 
 struct SoundCase {
     const char* name;
@@ -43,6 +45,8 @@ const SoundCase sound_cases[] = {
     {"Corrupt", Cue::corrupt},
     {"Directory", Cue::directory},
     {"WaveNextToProgram", Cue::wave_next_to_program},
+    {"RateOfOneHertz", Cue::rate_of_one_hertz},
+    {"TwoGibOfSamples", Cue::two_gib_of_samples},
 };
 
 constexpr qint64 seconds(double s)
@@ -89,6 +93,28 @@ QString prepare(const Desktop& desktop, const QString& name, Cue cue, double len
         file.write(noise);
         break;
     }
+    case Cue::rate_of_one_hertz: {
+        // Qt's sound output divides by the bytes of 20 ms, which hold no byte at this rate.
+        make_tone(desktop, in_work, length);
+        QFile file(in_work);
+        const qint64 rate = file.open(QIODevice::ReadWrite) ? file.readAll().indexOf("fmt ") + 12 : -1;
+        if (rate < 12 || !file.seek(rate) || file.write(QByteArray("\x01\x00\x00\x00", 4)) != 4)
+            throw std::runtime_error("cannot rewrite " + in_work.toStdString());
+        break;
+    }
+    case Cue::two_gib_of_samples: {
+        // A sparse file, so that its 2 GiB take no room and no time to make.
+        make_tone(desktop, in_work, 0.1);
+        QFile file(in_work);
+        const qint64 data = file.open(QIODevice::ReadWrite) ? file.readAll().indexOf("data") : -1;
+        constexpr quint32 samples = 0x80000000u;
+        QByteArray size(4, '\0');
+        qToLittleEndian(samples, size.data());
+        if (data < 12 || !file.seek(data + 4) || file.write(size) != 4
+            || !file.resize(data + 8 + samples))
+            throw std::runtime_error("cannot rewrite " + in_work.toStdString());
+        break;
+    }
     case Cue::directory:
         if (!desktop.work().mkdir(name))
             throw std::runtime_error("cannot make the directory " + in_work.toStdString());
@@ -124,6 +150,16 @@ qint64 silence(const Desktop& desktop)
     }
 }
 
+// A game that waits on its sound takes seconds to end, or never does.
+void expect_prompt_clean_exit(Game& game)
+{
+    game.request_close();
+    ASSERT_TRUE(game.wait_for_exit(std::chrono::seconds(5)))
+        << "the program still runs five seconds after the close request";
+    EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.process().exitCode(), 0);
+}
+
 class StartUpSound : public SystemTest, public testing::WithParamInterface<SoundCase> { };
 class ApplauseSound : public SystemTest, public testing::WithParamInterface<SoundCase> { };
 
@@ -145,9 +181,10 @@ TEST_P(StartUpSound, PlaysWithinASecondOfStartOrNotAtAll)
         EXPECT_FALSE(sound) << "sound " << *sound << " s after start";
     }
 
-    // The game answers clicks all the same.
+    // The game answers clicks all the same, and a close request at once.
     game.click_hint();
     game.wait_for([](const TableView& view) { return view.shown_count() == 50; }, "two cards gone");
+    expect_prompt_clean_exit(game);
 }
 
 INSTANTIATE_TEST_SUITE_P(CueFiles, StartUpSound, testing::ValuesIn(sound_cases), case_name);
@@ -190,6 +227,7 @@ TEST_P(ApplauseSound, PlaysOnEachClickOfTheLastPairOnly)
                                << " s after the first click of the last pair";
         EXPECT_FALSE(on_second) << "sound " << *on_second << " s after the last click";
     }
+    expect_prompt_clean_exit(game);
 }
 
 INSTANTIATE_TEST_SUITE_P(CueFiles, ApplauseSound, testing::ValuesIn(sound_cases), case_name);
