@@ -7,6 +7,15 @@
 
 #include <utility>
 
+QtSoundPlayer::QtSoundPlayer()
+{
+    // Once Qt has read the source to the end, or given up on it, the copy is of no more use.
+    QObject::connect(&effect_, &QSoundEffect::statusChanged, &effect_, [this] {
+        if (effect_.status() != QSoundEffect::Loading)
+            cue_.reset();
+    });
+}
+
 void QtSoundPlayer::play_sound(const std::string& name)
 {
     // A request ends the cue still playing, even when it has nothing to play itself.

@@ -10,13 +10,15 @@
 
 class QtSoundPlayer final : public SoundPlayer {
 public:
+    QtSoundPlayer();
+
     void play_sound(const std::string& name) override;
 
     // The one effect that plays every cue; tests read its source, status and playing flag.
     const QSoundEffect& effect() const { return effect_; }
 
 private:
-    // The bytes of the effect's source, kept until Qt has read them.
+    // The bytes of the effect's source while Qt reads them.
     std::unique_ptr<SealedCue> cue_;
     QSoundEffect effect_;
     quint64 requests_ = 0;

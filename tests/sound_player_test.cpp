@@ -23,6 +23,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -404,8 +405,8 @@ TEST_F(QtSoundPlayerTest, PlaysTheBytesItCheckedWhateverTheFileBecomesAfterwards
     player.play_sound("CUE.WAV");
     ASSERT_TRUE(write_file(path, long_cue().left(100)));
 
-    EXPECT_TRUE(ready(player));
     EXPECT_EQ(source_bytes(player), long_cue());
+    EXPECT_TRUE(ready(player));
     ASSERT_TRUE(write_file(here("NEXT.WAV"), short_cue()));
     player.play_sound("NEXT.WAV");
     EXPECT_TRUE(ready(player));
@@ -422,6 +423,31 @@ TEST_F(QtSoundPlayerTest, NoOneCanChangeTheBytesQtReads)
     EXPECT_FALSE(source.resize(0));
     EXPECT_EQ(source_bytes(player), short_cue());
     EXPECT_TRUE(ready(player));
+}
+
+// The in-memory copies of cues that this process holds.
+int cue_copies()
+{
+    int copies = 0;
+    std::error_code unread;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), unread).string();
+        copies += target.starts_with("/memfd:zelmora-cue") ? 1 : 0;
+    }
+    return copies;
+}
+
+TEST_F(QtSoundPlayerTest, HoldsTheCopyOfACueOnlyWhileQtReadsIt)
+{
+    ASSERT_TRUE(write_file(here("CUE.WAV"), long_cue()));
+    QtSoundPlayer player;
+    player.play_sound("CUE.WAV");
+    EXPECT_EQ(cue_copies(), 1);
+    player.play_sound("CUE.WAV");
+    EXPECT_EQ(cue_copies(), 1);
+
+    ASSERT_TRUE(ready(player));
+    EXPECT_TRUE(settles([] { return cue_copies() == 0; }));
 }
 
 TEST_F(QtSoundPlayerTest, PlaysAFileThatQtFailedToReadBefore)
