@@ -2,9 +2,9 @@
 #include "image_box.h"
 
 #include "design.h"
+#include "device_canvas.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 
 ImageBox::ImageBox(QWidget* parent)
     : QWidget(parent)
@@ -32,13 +32,12 @@ float ImageBox::top() const
 
 void ImageBox::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    DeviceCanvas canvas(this);
     if (picture_ != nullptr) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), *picture_);
+        canvas.painter().setRenderHint(QPainter::SmoothPixmapTransform);
+        canvas.painter().drawPixmap(canvas.area(), *picture_);
     }
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    canvas.outline(canvas.line(1), Qt::black);
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* event)

@@ -2,8 +2,7 @@
 #include "pick_frame.h"
 
 #include "design.h"
-
-#include <QPainter>
+#include "device_canvas.h"
 
 PickFrame::PickFrame(QWidget* parent)
     : QWidget(parent)
@@ -24,10 +23,7 @@ void PickFrame::setTop(float top)
 
 void PickFrame::paintEvent(QPaintEvent*)
 {
-    constexpr int line = design::frame_line_pixels;
-    QPainter painter(this);
-    painter.setPen(QPen(design::frame_red, line, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
+    DeviceCanvas canvas(this);
     // The line lies wholly inside the frame's edge, over the card's border.
-    painter.drawRect(QRectF(rect()).adjusted(line / 2.0, line / 2.0, -line / 2.0, -line / 2.0));
+    canvas.outline(canvas.line(design::frame_line_pixels), design::frame_red);
 }
