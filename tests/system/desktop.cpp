@@ -136,7 +136,14 @@ QProcessEnvironment Desktop::environment() const
                        QStringLiteral("unix:") + own_file(QStringLiteral("runtime/pulse/native")));
     if (!display_.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display_);
+    if (!scale_factor_.isEmpty())
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale_factor_);
     return environment;
+}
+
+void Desktop::set_scale_factor(double factor)
+{
+    scale_factor_ = QString::number(factor);
 }
 
 std::optional<QByteArray> Desktop::attempt(const QString& program,
@@ -191,13 +198,14 @@ std::map<std::string, std::string> Desktop::files() const
 
 void Desktop::start_x_server()
 {
-    // Xvfb picks a free display itself and writes its number to the file given as stdout.
+    // Xvfb picks a free display itself and writes its number to the file given as stdout. The
+    // screen holds the window at three times its size.
     const QString number_file = own_file(QStringLiteral("x-server.display"));
     x_server_ = std::make_unique<Child>(
         QStringLiteral("Xvfb"),
         QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")},
+                    QStringLiteral("0"), QStringLiteral("1700x1500x24"),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")},
         environment(), root_.path(), number_file, own_file(QStringLiteral("x-server.log")));
     const auto deadline = Clock::now() + 30s;
     while (Clock::now() < deadline && x_server_->running()) {

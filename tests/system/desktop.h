@@ -48,6 +48,9 @@ public:
 
     // The session's environment, for the program and the tools alike.
     QProcessEnvironment environment() const;
+    // The scale factor of Qt programs started from now on, as a user of a high-resolution screen
+    // sets it.
+    void set_scale_factor(double factor);
 
     // Runs a tool to its end in the working directory and gives what it wrote; none when it
     // fails, and throws when it cannot be run at all.
@@ -76,6 +79,7 @@ private:
 
     QTemporaryDir root_;
     QString display_;
+    QString scale_factor_;
     std::unique_ptr<Child> x_server_;
     std::unique_ptr<Child> sound_server_;
     std::unique_ptr<Child> recorder_;

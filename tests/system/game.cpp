@@ -117,10 +117,10 @@ std::vector<std::uint32_t> Game::property(const char* name) const
     return {items, items + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-TableView Game::view() const
+QImage Game::screenshot() const
 {
     xcb_connection_t* x = x_.get();
-    const QSize size = table_layout::client_size;
+    const QSize size = client_area().size();
     const auto reply
         = owned(xcb_get_image_reply(x,
                                     xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, 0, 0,
@@ -135,7 +135,12 @@ TableView Game::view() const
         throw failure("the screenshot is not in 32-bit pixels");
     const QImage image(xcb_get_image_data(reply.get()), size.width(), size.height(),
                        size.width() * 4, QImage::Format_RGB32);
-    return TableView(image.copy());
+    return image.copy();
+}
+
+TableView Game::view() const
+{
+    return TableView(screenshot());
 }
 
 TableView Game::wait_for(const std::function<bool(const TableView&)>& done,
@@ -150,6 +155,23 @@ TableView Game::wait_for(const std::function<bool(const TableView&)>& done,
         last = done(now) ? std::optional(now) : std::nullopt;
         if (Clock::now() > deadline)
             throw failure("the table never showed " + what + "; it shows\n" + now.dump());
+        QThread::msleep(20);
+    }
+}
+
+QImage Game::wait_for_screen(const std::function<bool(const QImage&)>& done,
+                             const std::string& what) const
+{
+    const auto deadline = Clock::now() + patience;
+    QImage last;
+    for (;;) {
+        QImage now = screenshot();
+        const bool shown = done(now);
+        if (shown && now == last)
+            return now;
+        last = shown ? now : QImage();
+        if (Clock::now() > deadline)
+            throw failure("the window never showed " + what);
         QThread::msleep(20);
     }
 }

@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "table_view.h"
 
+#include <QImage>
 #include <QRect>
 
 #include <chrono>
@@ -30,14 +31,22 @@ public:
     // A property of the window in 32-bit items; empty when the window has none.
     std::vector<std::uint32_t> property(const char* name) const;
 
+    // The client area as the screen shows it now, in the screen's pixels.
+    QImage screenshot() const;
     TableView view() const;
     // Looks again and again until `done` holds for what the table shows, twice in a row so that
     // no repaint is caught halfway; throws, with the last view, when it does not in good time.
     TableView wait_for(const std::function<bool(const TableView&)>& done,
                        const std::string& what) const;
+    // The same for the client area at any scale, which must not change by a single pixel between
+    // the two looks.
+    QImage wait_for_screen(const std::function<bool(const QImage&)>& done,
+                           const std::string& what) const;
     // Looks again and again for a while and gives every view that differs from `expected`.
     std::vector<TableView> changes_from(const TableView& expected) const;
 
+    // A click at a point of the client area, in the screen's pixels.
+    void click(QPoint client_point);
     void click_place(int place);
     void click_new();
     void click_hint();
@@ -52,7 +61,6 @@ public:
     QProcess& process() { return program_.process(); }
 
 private:
-    void click(QPoint client_point);
     std::uint32_t atom(const char* name) const;
     void xdotool(const QStringList& arguments) const;
 
