@@ -1,13 +1,38 @@
-// The floor for a Qt Widgets program here: one empty window of the game's size, with a title and nothing else.
+// The floors for the start-up measurement: a Qt Widgets window with the game's title, place and
+// size, built bare, with the game's two captioned buttons, or with those and the start-up cue
+// played through Qt Multimedia.
 #include <QApplication>
 #include <QWidget>
+
+#if BARE_WINDOW_BUTTONS
+#include <QPushButton>
+#endif
+#if BARE_WINDOW_CUE
+#include <QDir>
+#include <QSoundEffect>
+#include <QUrl>
+#endif
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Bare window"));
-    window.setFixedSize(424, 447);
+    window.setWindowTitle(QStringLiteral("Zelmora"));
+    window.setGeometry(118, 34, 424, 447);
+    window.setFixedSize(window.size());
+#if BARE_WINDOW_BUTTONS
+    QPushButton new_button(QStringLiteral("New"), &window);
+    new_button.setGeometry(24, 408, 65, 33);
+    QPushButton hint_button(QStringLiteral("Hint"), &window);
+    hint_button.setGeometry(104, 408, 65, 33);
+#endif
+#if BARE_WINDOW_CUE
+    // Asked for before the window shows, as the game asks for it.
+    QSoundEffect cue;
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("CHARGE.WAV"));
+    cue.setSource(QUrl::fromLocalFile(file));
+    cue.play();
+#endif
     window.show();
     return app.exec();
 }

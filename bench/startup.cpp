@@ -1,7 +1,8 @@
-// Times the game and a bare Qt window from start to mapped window on a private X server, reads
-// their resident memory two seconds after start, and prints the ratios game / bare.
+// Times the game and bare Qt windows that do what its start-up does from start to mapped window
+// on a private X server, reads their resident memory two seconds after start, and prints the
+// ratios of the game to its floor and, for reference, to an empty window.
 //
-// Usage: startup_bench [runs]; the exit status is 1 when a ratio misses its goal.
+// Usage: startup_bench [runs]; the exit status is 1 when a ratio to the floor misses its goal.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,20 +34,24 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr double goal_ratio = 1.25;
+constexpr double goal_ratio = 1.15;
 constexpr auto memory_read_after = 2s;
 constexpr auto map_timeout = 20s;
+
+// Every program measured shows one window with the game's title.
+const QByteArray window_title = "Zelmora";
 
 struct Program {
     const char* label;
     QString path;
-    QByteArray title;
 };
 
 struct Scenario {
     const char* label;
     bool sound_server;
     bool cue_file;
+    // The bare program that does what the game's start-up does in this case.
+    const Program* floor;
 };
 
 // One start of one program: milliseconds to the mapped window, then, two seconds after start,
@@ -300,7 +305,7 @@ Sample run_once(XServer& x, const Program& program, const QProcessEnvironment& e
     process.start();
     if (!process.waitForStarted(10000))
         throw failure("cannot start " + program.path.toStdString());
-    const auto mapped = x.wait_for_map(program.title, started + map_timeout);
+    const auto mapped = x.wait_for_map(window_title, started + map_timeout);
     std::this_thread::sleep_until(started + memory_read_after);
     const std::optional<Sample> usage = usage_of(process.processId());
     stop(process);
@@ -324,15 +329,15 @@ Sample median_of(const std::vector<Sample>& samples)
             of(&Sample::anon_kib), of(&Sample::file_kib)};
 }
 
-void print_row(const char* label, const std::vector<Sample>& samples)
+void print_row(const Program& program, const std::vector<Sample>& samples)
 {
     const auto [fastest, slowest] = std::minmax_element(
         samples.begin(), samples.end(),
         [](const Sample& a, const Sample& b) { return a.mapped_ms < b.mapped_ms; });
     const Sample m = median_of(samples);
-    std::printf("  %-14s %6.1f ms (%3.0f to %3.0f) %9.1f ms  %5.1f MiB (%.1f + %.1f)\n", label,
-                m.mapped_ms, fastest->mapped_ms, slowest->mapped_ms, m.cpu_ms, m.rss_kib / 1024,
-                m.anon_kib / 1024, m.file_kib / 1024);
+    std::printf("  %-18s %6.1f ms (%3.0f to %3.0f) %9.1f ms  %5.1f MiB (%.1f + %.1f)\n",
+                program.label, m.mapped_ms, fastest->mapped_ms, slowest->mapped_ms, m.cpu_ms,
+                m.rss_kib / 1024, m.anon_kib / 1024, m.file_kib / 1024);
 }
 
 const char* verdict(double ratio)
@@ -370,14 +375,16 @@ int main(int argc, char* argv[])
         cue.close();
 
         XServer x;
-        const std::vector<Program> programs{
-            {"bare window", QStringLiteral(BARE_WINDOW_PROGRAM), "Bare window"},
-            {"zelmora", QStringLiteral(ZELMORA_PROGRAM), "Zelmora"},
-        };
+        const Program game{"zelmora", QStringLiteral(ZELMORA_PROGRAM)};
+        const Program buttons{"bare window", QStringLiteral(BARE_WINDOW_PROGRAM)};
+        const Program buttons_and_cue{"bare window + cue",
+                                      QStringLiteral(BARE_CUE_WINDOW_PROGRAM)};
+        const Program empty{"empty window", QStringLiteral(EMPTY_WINDOW_PROGRAM)};
         const std::vector<Scenario> scenarios{
-            {"no sound server, no CHARGE.WAV", false, false},
-            {"no sound server, CHARGE.WAV in the working directory", false, true},
-            {"PulseAudio null sink, CHARGE.WAV in the working directory", true, true},
+            {"no sound server, no CHARGE.WAV", false, false, &buttons},
+            {"no sound server, CHARGE.WAV in the working directory", false, true, &buttons_and_cue},
+            {"PulseAudio null sink, CHARGE.WAV in the working directory", true, true,
+             &buttons_and_cue},
         };
 
         std::printf("start-up and memory on Xvfb %s: medians of %d runs each, after a warm-up run\n",
@@ -389,7 +396,7 @@ int main(int argc, char* argv[])
             if (scenario.sound_server)
                 sound = std::make_unique<SoundServer>(pulse_runtime, pulse_home);
 
-            // Both programs see the same environment; without a server the socket named
+            // All programs see the same environment; without a server the socket named
             // is missing, so that no client starts one.
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display()));
@@ -400,27 +407,32 @@ int main(int argc, char* argv[])
             environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
             const QString directory = scenario.cue_file ? with_cue : without_cue;
 
+            const std::vector<const Program*> programs{&game, scenario.floor, &empty};
             std::vector<std::vector<Sample>> samples(programs.size());
-            for (const Program& program : programs)
-                run_once(x, program, environment, directory);
-            // Alternating the programs spreads any drift of the machine over both.
+            for (const Program* program : programs)
+                run_once(x, *program, environment, directory);
+            // Alternating the programs spreads any drift of the machine over all of them.
             for (int r = 0; r < runs; ++r) {
                 for (std::size_t p = 0; p < programs.size(); ++p)
-                    samples[p].push_back(run_once(x, programs[p], environment, directory));
+                    samples[p].push_back(run_once(x, *programs[p], environment, directory));
             }
 
-            const Sample bare = median_of(samples[0]);
-            const Sample game = median_of(samples[1]);
-            const double time_ratio = game.mapped_ms / bare.mapped_ms;
-            const double memory_ratio = game.rss_kib / bare.rss_kib;
             std::printf("\n%s\n", scenario.label);
-            std::printf("  %-14s %-22s %12s  %s\n", "", "mapped after (range)", "CPU by 2 s",
+            std::printf("  %-18s %-22s %12s  %s\n", "", "mapped after (range)", "CPU by 2 s",
                         "VmRSS at 2 s (anon + file)");
-            print_row(programs[0].label, samples[0]);
-            print_row(programs[1].label, samples[1]);
-            std::printf("  zelmora / bare: time %.2f, memory %.2f (goal %.2f each: time %s, memory %s)\n",
-                        time_ratio, memory_ratio, goal_ratio, verdict(time_ratio),
-                        verdict(memory_ratio));
+            for (std::size_t p = 0; p < programs.size(); ++p)
+                print_row(*programs[p], samples[p]);
+            const Sample of_game = median_of(samples[0]);
+            const Sample of_floor = median_of(samples[1]);
+            const Sample of_empty = median_of(samples[2]);
+            const double time_ratio = of_game.mapped_ms / of_floor.mapped_ms;
+            const double memory_ratio = of_game.rss_kib / of_floor.rss_kib;
+            std::printf("  zelmora / %s: time %.2f, memory %.2f"
+                        " (goal %.2f each: time %s, memory %s)\n",
+                        scenario.floor->label, time_ratio, memory_ratio, goal_ratio,
+                        verdict(time_ratio), verdict(memory_ratio));
+            std::printf("  zelmora / %s: time %.2f, memory %.2f (for reference)\n", empty.label,
+                        of_game.mapped_ms / of_empty.mapped_ms, of_game.rss_kib / of_empty.rss_kib);
             std::fflush(stdout);
             met = met && time_ratio <= goal_ratio && memory_ratio <= goal_ratio;
         }
