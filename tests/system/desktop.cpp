@@ -87,8 +87,9 @@ Child::~Child()
     }
 }
 
-Desktop::Desktop()
-    : root_(QDir::temp().filePath(QStringLiteral("zelmora-system-XXXXXX")))
+Desktop::Desktop(SoundTransport transport)
+    : transport_(transport)
+    , root_(QDir::temp().filePath(QStringLiteral("zelmora-system-XXXXXX")))
 {
     if (!root_.isValid())
         throw failure(QStringLiteral("cannot make a temporary directory: ") + root_.errorString());
@@ -233,7 +234,10 @@ void Desktop::start_sound_server()
         QStringLiteral("pulseaudio"),
         QStringList{QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
                     QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                    QStringLiteral("--disable-shm=yes"), QStringLiteral("--realtime=no"),
+                    QStringLiteral("--disable-shm=")
+                        + (transport_ == SoundTransport::socket ? QStringLiteral("yes")
+                                                                : QStringLiteral("no")),
+                    QStringLiteral("--realtime=no"),
                     QStringLiteral("--high-priority=no"), QStringLiteral("--log-target=stderr"),
                     QStringLiteral("-n"),
                     QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=")

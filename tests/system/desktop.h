@@ -35,7 +35,11 @@ public:
     // The recording's format: what the sink's monitor is read as.
     static constexpr int sample_rate = 44100;
 
-    Desktop();
+    // How the program's sound reaches the server: by the socket alone, which is all the tests
+    // need, or through shared memory too, as on a player's desktop.
+    enum class SoundTransport { socket, shared_memory };
+
+    explicit Desktop(SoundTransport transport = SoundTransport::socket);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -77,6 +81,7 @@ private:
     void start_sound_server();
     qint64 sink_latency_usec() const;
 
+    SoundTransport transport_;
     QTemporaryDir root_;
     QString display_;
     QString scale_factor_;

@@ -2,13 +2,14 @@
 // at through screenshots and driven by the mouse and the keyboard as a player would.
 #include "game.h"
 
+#include "x_window.h"
+
 #include <QThread>
 
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -95,26 +96,9 @@ QRect Game::client_area() const
     return {position->dst_x, position->dst_y, geometry->width, geometry->height};
 }
 
-std::uint32_t Game::atom(const char* name) const
-{
-    xcb_connection_t* x = x_.get();
-    const auto reply = owned(xcb_intern_atom_reply(
-        x, xcb_intern_atom(x, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    if (!reply)
-        throw failure(std::string("cannot intern the atom ") + name);
-    return reply->atom;
-}
-
 std::vector<std::uint32_t> Game::property(const char* name) const
 {
-    xcb_connection_t* x = x_.get();
-    const auto reply = owned(xcb_get_property_reply(
-        x, xcb_get_property(x, 0, window_, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 20),
-        nullptr));
-    if (!reply || reply->format != 32)
-        return {};
-    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return {items, items + xcb_get_property_value_length(reply.get()) / 4};
+    return window_property(x_.get(), window_, name);
 }
 
 QImage Game::screenshot() const
@@ -226,16 +210,7 @@ void Game::press_keys(const QStringList& keys)
 
 void Game::request_close()
 {
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window_;
-    request.type = atom("WM_PROTOCOLS");
-    request.data.data32[0] = atom("WM_DELETE_WINDOW");
-    request.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(x_.get(), 0, window_, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(x_.get());
+    ::request_close(x_.get(), window_);
 }
 
 bool Game::wait_for_exit()

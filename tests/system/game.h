@@ -61,7 +61,6 @@ public:
     QProcess& process() { return program_.process(); }
 
 private:
-    std::uint32_t atom(const char* name) const;
     void xdotool(const QStringList& arguments) const;
 
     Desktop& desktop_;
