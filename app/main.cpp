@@ -5,7 +5,14 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Runs the game until its window closes, and gives the exit status; every object of the game,
+// Qt's application included, is gone when it returns.
+int play(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("zelmora"));
@@ -17,4 +24,16 @@ int main(int argc, char* argv[])
     Form1 window(random, sound);
     window.show();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int status = play(argc, argv);
+    // Qt Multimedia 6.4 closes its PulseAudio connections from the exit handlers while their
+    // threads still read them, and PulseAudio's library aborts or faults when the server writes
+    // at that moment. Ending here skips those handlers; the system closes the connections.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
