@@ -216,6 +216,7 @@ private:
 
 struct Run {
     bool mapped = false;
+    bool module_before_close = false;
     bool stream_before_close = false;
     bool hung = false;
     bool crashed = false;
@@ -228,6 +229,7 @@ struct Run {
 struct Tally {
     int runs = 0;
     int not_mapped = 0;
+    int modules_before_close = 0;
     int streams_before_close = 0;
     int status_zero = 0;
     int hung = 0;
@@ -241,6 +243,7 @@ struct Tally {
     {
         ++runs;
         not_mapped += run.mapped ? 0 : 1;
+        modules_before_close += run.module_before_close ? 1 : 0;
         streams_before_close += run.stream_before_close ? 1 : 0;
         if (run.hung)
             ++hung;
@@ -276,6 +279,13 @@ std::vector<std::string> lines_of(const QString& file_name)
     return lines;
 }
 
+// Whether the game has loaded its sound module, which it does once it has a cue it can play.
+bool sound_module_loaded(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(ZELMORA_SOUND_MODULE);
+}
+
 Run run_once(const Desktop& desktop, MapWatch& x, StreamWatch& streams, const Case& c,
              const QString& directory, Milliseconds delay)
 {
@@ -296,6 +306,7 @@ Run run_once(const Desktop& desktop, MapWatch& x, StreamWatch& streams, const Ca
             } else {
                 run.stream_before_close = streams.opened(Clock::now());
             }
+            run.module_before_close = sound_module_loaded(process.processId());
             request_close(x.connection(), *window);
         }
         run.hung = !process.waitForFinished(static_cast<int>(Milliseconds(patience).count()));
@@ -317,10 +328,10 @@ void print(const Case& c, Tally& tally)
 {
     std::sort(tally.seconds.begin(), tally.seconds.end());
     std::printf("\n%s: %s\n", c.name, c.what);
-    std::printf("  runs %d, median %.2f s, slowest %.2f s; window not mapped %d; stream open "
-                "at the close request %d\n",
-                tally.runs, tally.seconds[tally.seconds.size() / 2], tally.seconds.back(),
-                tally.not_mapped, tally.streams_before_close);
+    std::printf("  runs %d, median %.2f s, slowest %.2f s; window not mapped %d\n", tally.runs,
+                tally.seconds[tally.seconds.size() / 2], tally.seconds.back(), tally.not_mapped);
+    std::printf("  at the close request: sound module loaded %d, stream open %d\n",
+                tally.modules_before_close, tally.streams_before_close);
     const auto total = [](const std::map<int, int>& counts) {
         int sum = 0;
         for (const auto& [key, count] : counts)
