@@ -57,8 +57,8 @@ struct Case {
 const Case cases[] = {
     {"playing", "a 3 s cue, closed 0 to 300 ms after its stream opens", 3.0,
      Close::once_streaming, 0ms, 300ms, true},
-    {"loading", "a 20 min cue, closed as soon as the window is mapped", 1200.0, Close::once_mapped,
-     0ms, 0ms, true},
+    {"loading", "a 47 s cue, about the longest the game plays, closed as soon as the window is mapped",
+     47.0, Close::once_mapped, 0ms, 0ms, true},
     {"silent", "no cue file, closed as soon as the window is mapped", 0.0, Close::once_mapped, 0ms,
      0ms, true},
     {"ending", "a 0.25 s cue, closed 200 to 300 ms after its stream opens, as it ends", 0.25,
