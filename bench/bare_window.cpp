@@ -1,6 +1,8 @@
 // The floors for the start-up measurement: a Qt Widgets window with the game's title, place and
 // size, built bare, with the game's two captioned buttons, or with those and the start-up cue
 // played through Qt Multimedia.
+#include "design.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -18,13 +20,16 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Zelmora"));
-    window.setGeometry(118, 34, 424, 447);
+    window.setGeometry(design::rect(design::window_left, design::window_top, design::client_width,
+                                    design::client_height));
     window.setFixedSize(window.size());
 #if BARE_WINDOW_BUTTONS
     QPushButton new_button(QStringLiteral("New"), &window);
-    new_button.setGeometry(24, 408, 65, 33);
+    new_button.setGeometry(design::rect(design::new_left, design::button_top, design::button_width,
+                                        design::button_height));
     QPushButton hint_button(QStringLiteral("Hint"), &window);
-    hint_button.setGeometry(104, 408, 65, 33);
+    hint_button.setGeometry(design::rect(design::hint_left, design::button_top,
+                                         design::button_width, design::button_height));
 #endif
 #if BARE_WINDOW_CUE
     // Asked for before the window shows, as the game asks for it.

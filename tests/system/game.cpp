@@ -28,13 +28,6 @@ std::runtime_error failure(const std::string& what)
     return std::runtime_error(what);
 }
 
-// Replies of xcb are malloc'ed and freed by the caller.
-template <typename Reply>
-std::unique_ptr<Reply, void (*)(void*)> owned(Reply* reply)
-{
-    return {reply, std::free};
-}
-
 bool same_table(const TableView& a, const TableView& b)
 {
     // Only the buttons may change under a moving pointer.

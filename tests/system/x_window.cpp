@@ -3,22 +3,9 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <string>
-
-namespace {
-
-// Replies of xcb are malloc'ed and freed by the caller.
-template <typename Reply>
-std::unique_ptr<Reply, void (*)(void*)> owned(Reply* reply)
-{
-    return {reply, std::free};
-}
-
-} // namespace
 
 std::uint32_t intern_atom(xcb_connection_t* x, const char* name)
 {

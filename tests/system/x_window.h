@@ -2,9 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 struct xcb_connection_t;
+
+// Replies of xcb are malloc'ed and freed by the caller.
+template <typename Reply>
+std::unique_ptr<Reply, void (*)(void*)> owned(Reply* reply)
+{
+    return {reply, std::free};
+}
 
 std::uint32_t intern_atom(xcb_connection_t* x, const char* name);
 
