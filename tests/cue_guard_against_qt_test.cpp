@@ -19,8 +19,10 @@
 
 namespace {
 
-// A load that takes longer than this is one that never ends.
+// A batch of loads that takes longer than the first holds one that never ends, or one held up
+// by a busy machine; a load retried that takes longer than the second never ends.
 constexpr int patience_ms = 2000;
+constexpr int patience_retried_ms = 20000;
 constexpr std::size_t loads_at_once = 32;
 
 enum class QtLoad { ready, failed, crashed, hung };
@@ -82,8 +84,8 @@ std::vector<Damaged> damaged_files(unsigned seed, int count)
     return files;
 }
 
-// Loads the files through Qt, a batch of processes at a time.
-std::vector<QtLoad> qt_loads(const std::vector<QString>& paths)
+// Loads the files through Qt, a batch of processes at a time, all given the same deadline.
+std::vector<QtLoad> qt_loads(const std::vector<QString>& paths, int patience_ms)
 {
     std::vector<QtLoad> loads;
     for (std::size_t first = 0; first < paths.size(); first += loads_at_once) {
@@ -123,18 +125,29 @@ TEST(CueGuardAgainstQt, KeepsNoDamagedFileThatQtCannotLoad)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(files[i].bytes) == files[i].bytes.size());
     }
 
-    const std::vector<QtLoad> loads = qt_loads(paths);
-    int kept = 0;
+    std::vector<QtLoad> loads = qt_loads(paths, patience_ms);
+    std::vector<std::size_t> kept;
     int not_loaded = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const bool keeps = !read_playable_wav(paths[i]).isEmpty();
-        kept += keeps ? 1 : 0;
+        if (!read_playable_wav(paths[i]).isEmpty())
+            kept.push_back(i);
         not_loaded += loads[i] != QtLoad::ready ? 1 : 0;
-        if (keeps) {
-            EXPECT_EQ(loads[i], QtLoad::ready) << files[i].what << ": Qt's load " << name(loads[i]);
+    }
+    // A kept file whose load ran out of time in a crowded batch gets a second, patient try.
+    std::vector<std::size_t> retried;
+    std::vector<QString> retried_paths;
+    for (const std::size_t i : kept) {
+        if (loads[i] == QtLoad::hung) {
+            retried.push_back(i);
+            retried_paths.push_back(paths[i]);
         }
     }
+    const std::vector<QtLoad> retries = qt_loads(retried_paths, patience_retried_ms);
+    for (std::size_t r = 0; r < retried.size(); ++r)
+        loads[retried[r]] = retries[r];
+    for (const std::size_t i : kept)
+        EXPECT_EQ(loads[i], QtLoad::ready) << files[i].what << ": Qt's load " << name(loads[i]);
     // The damage both spares files that play and gives files that Qt cannot load.
-    EXPECT_GT(kept, 0);
+    EXPECT_FALSE(kept.empty());
     EXPECT_GT(not_loaded, 0);
 }

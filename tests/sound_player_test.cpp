@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -425,16 +426,19 @@ TEST_F(QtSoundPlayerTest, NoOneCanChangeTheBytesQtReads)
     EXPECT_TRUE(ready(player));
 }
 
-// The in-memory copies of cues that this process holds.
-int cue_copies()
+// The in-memory copies of cues that this process holds open. Qt's loader opens a copy by its
+// path, which gives a descriptor of its own on the same copy, so copies count by inode.
+std::size_t cue_copies()
 {
-    int copies = 0;
+    std::set<ino_t> copies;
     std::error_code unread;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         const std::string target = std::filesystem::read_symlink(entry.path(), unread).string();
-        copies += target.starts_with("/memfd:zelmora-cue") ? 1 : 0;
+        struct stat status {};
+        if (target.starts_with("/memfd:zelmora-cue") && ::stat(entry.path().c_str(), &status) == 0)
+            copies.insert(status.st_ino);
     }
-    return copies;
+    return copies.size();
 }
 
 TEST_F(QtSoundPlayerTest, HoldsTheCopyOfACueOnlyWhileQtReadsIt)
@@ -442,12 +446,12 @@ TEST_F(QtSoundPlayerTest, HoldsTheCopyOfACueOnlyWhileQtReadsIt)
     ASSERT_TRUE(write_file(here("CUE.WAV"), long_cue()));
     QtSoundPlayer player;
     player.play_sound("CUE.WAV");
-    EXPECT_EQ(cue_copies(), 1);
+    EXPECT_EQ(cue_copies(), 1u);
     player.play_sound("CUE.WAV");
-    EXPECT_EQ(cue_copies(), 1);
+    EXPECT_EQ(cue_copies(), 1u);
 
     ASSERT_TRUE(ready(player));
-    EXPECT_TRUE(settles([] { return cue_copies() == 0; }));
+    EXPECT_TRUE(settles([] { return cue_copies() == 0u; }));
 }
 
 TEST_F(QtSoundPlayerTest, PlaysAFileThatQtFailedToReadBefore)
